@@ -52,8 +52,7 @@ TEST(CatalogValidation, IDRules) {
 }
 
 TEST(CatalogValidation, LabelCountsUserPerceivedCharacters) {
-  const QString family =
-      QString::fromUtf8("\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7");
+  const QString family = QString::fromUtf8("\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7");
   EXPECT_EQ(messageAfter([&](Shortcut& s) { s.label = repeated(family, 100); }), "");
   EXPECT_EQ(messageAfter([&](Shortcut& s) { s.label = repeated(family, 101); }), badField);
   EXPECT_EQ(messageAfter([](Shortcut& s) { s.label = repeated("x", 100); }), "");
@@ -111,8 +110,8 @@ TEST(CatalogValidation, WebAddresses) {
                            "HTTPS://Example.com/", "https://example.com:8080/"})
     EXPECT_TRUE(ShortcutCatalog::webURL(good)) << good;
   for (const char* bad : {"", "   ", "https://exa mple.com", "ftp://example.com", "https://", "https:///path",
-                          "https://user@example.com", "https://user:secret@example.com",
-                          "https://@example.com", "https://:pw@example.com", "example.com", "mailto:a@b.c"})
+                          "https://user@example.com", "https://user:secret@example.com", "https://@example.com",
+                          "https://:pw@example.com", "example.com", "mailto:a@b.c"})
     EXPECT_FALSE(ShortcutCatalog::webURL(bad)) << bad;
   EXPECT_EQ(ShortcutCatalog::webURL(" https://example.com/a ")->toString(), "https://example.com/a");
 
@@ -172,9 +171,8 @@ TEST(CatalogErrors, DescriptionsWordForWord) {
   EXPECT_EQ(CatalogError::version(3).errorDescription(),
             "Shortcut catalog version 3 is not supported. It was preserved unchanged; use the app version "
             "that created it.");
-  EXPECT_EQ(
-      CatalogError::conflict().errorDescription(),
-      "The shortcut catalog changed elsewhere. Reopen Wendle before editing it. Nothing was overwritten.");
+  EXPECT_EQ(CatalogError::conflict().errorDescription(),
+            "The shortcut catalog changed elsewhere. Reopen Wendle before editing it. Nothing was overwritten.");
   EXPECT_EQ(CatalogError::invalid("Sentence.").errorDescription(), "Sentence.");
   EXPECT_STREQ(CatalogError::unavailable(QString::fromUtf8("Caf\xc3\xa9.")).what(), "Caf\xc3\xa9.");
 }
